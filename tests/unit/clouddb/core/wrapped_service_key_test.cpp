@@ -43,7 +43,10 @@ TEST(WrappedServiceKey, PassphraseIsABracedGuid) {
 }
 
 TEST(WrappedServiceKey, KeyWrappedByOpenSslUnwraps) {
-  const std::string material = "-----BEGIN PRIVATE KEY-----\nMIIEv...\n";  // 40 bytes, 5 blocks
+  // Five 8-byte blocks, binary bytes and a NUL among them: the material is kept whole.
+  std::string material = "-----BEGIN PRIVATE KEY-----\n";
+  material += std::string("\x00\x01\xFF", 3);
+  material.resize(40, 'k');
   std::string unwrapped;
   ASSERT_TRUE(clouddb::unwrapServiceKey(wrapWithOpenSsl(material, clouddb::kServiceKeyWrapPassphrase),
                                         unwrapped)
