@@ -43,7 +43,7 @@ TEST(WrappedServiceKey, PassphraseIsABracedGuid) {
 }
 
 TEST(WrappedServiceKey, KeyWrappedByOpenSslUnwraps) {
-  const std::string material = "-----BEGIN PRIVATE KEY-----\nMIIEv...\n";  // 40 bytes, 5 blocks
+  const std::string material = "-----BEGIN PRIVATE KEY-----\nMIIEvQIBADA\n";  // 40 bytes, 5 blocks
   std::string unwrapped;
   ASSERT_TRUE(clouddb::unwrapServiceKey(wrapWithOpenSsl(material, clouddb::kServiceKeyWrapPassphrase),
                                         unwrapped)
