@@ -57,15 +57,15 @@ TEST(GoogleBridge, SignInChecksTheServiceAccountAndItsKey) {
   } cases[] = {
       {"alpha.p12", kP12Account, "notasecret", nullptr},
       {"", kMaterialAccount, "-----BEGIN PRIVATE KEY-----beta", nullptr},
-      {"alpha.p12", kP12Account, "wrong", kInvalidSignature},
+      {"alpha.p12", kP12Account, "wrong", "Could not read the key file \"alpha.p12\": mac verify failure"},
       {"", kP12Account, "notasecret", kInvalidSignature},
       {"", kMaterialAccount, "-----BEGIN PRIVATE KEY-----gamma", kInvalidSignature},
-      {"other.p12", kP12Account, "notasecret", "Failed to open the key file \"other.p12\": No such file or directory"},
+      {"other.p12", kP12Account, "notasecret", "Could not open the key file \"other.p12\": No such file or directory"},
       {"alpha.p12", "nobody@alpha.iam.gserviceaccount.com", "notasecret",
        "invalid_grant: Invalid grant: account not found"},
       {"alpha.p12", "", "notasecret", "invalid_request: a service account id and a key are required"},
       {"alpha.p12", kP12Account, "", "invalid_request: a service account id and a key are required"},
-      {"alpha.p12", kP12Account, "enc:v1:notasecret", kInvalidSignature},
+      {"alpha.p12", kP12Account, "enc:v1:notasecret", "Could not read the key file \"alpha.p12\": mac verify failure"},
   };
   for (const auto& c : cases) {
     CGoogleCloudSDKCppBridge bridge;
